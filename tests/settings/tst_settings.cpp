@@ -122,9 +122,9 @@ private slots:
         QCOMPARE(form->findChild<QPushButton*>("cmdMp3Select")->toolTip(), QStringLiteral("انتخاب آهنگ"));
         QVERIFY(messages().isEmpty());
 
-        // The designed client area with the frame of reading aloud under it (4650 twips high), the
-        // frame centred across the main window and set high.
-        QCOMPARE(form->size(), QSize(349, 310));
+        // The designed client area with the frame of reading aloud and the server's address under
+        // it (5070 twips high), the frame centred across the main window and set high.
+        QCOMPARE(form->size(), QSize(349, 338));
         const QWidget* frame = form->parentWidget();
         const QSize outer = main->frameGeometry().size();
         QCOMPARE(frame->x(), int((outer.width() - frame->width()) / 2.0));
@@ -133,6 +133,56 @@ private slots:
         // Ctrl+T brings the same window to the front.
         PressKey(Qt::Key_T, Qt::ControlModifier);
         QCOMPARE(main->mdiArea()->activeSubWindow()->widget(), form);
+    }
+
+    // The school server's address, typed and left by Tab, is kept in the data folder's bank for
+    // the next start; a text that is no address is refused with why, and an empty box clears it.
+    void theServerAddressIsKeptForTheNextStart_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("an address") << "postgresql://ravex@10.0.0.5:5432/ravex"
+                                    << "postgresql://ravex@10.0.0.5:5432/ravex"
+                                    << "";
+        QTest::newRow("blanks around it") << "  postgres://ana@school/ravex "
+                                          << "postgres://ana@school/ravex"
+                                          << "";
+        QTest::newRow("with a password") << "postgresql://ana:secret@school/ravex"
+                                         << "<none>"
+                                         << "رمز عبور";
+        QTest::newRow("no address") << "school"
+                                    << "<none>"
+                                    << "نشاني سرور";
+        QTest::newRow("emptied") << ""
+                                 << ""
+                                 << "";
+    }
+    void theServerAddressIsKeptForTheNextStart() {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QString, said);
+        QVERIFY(
+            WriteSetting(ConnectionString(), kServerAddressSetting, QStringLiteral("postgresql://old@h/db")));
+        QWidget* form = openSettings();
+        QLineEdit* box = edit(form, "txtServer");
+        QCOMPARE(box->text(), QStringLiteral("postgresql://old@h/db"));
+        box->setFocus();
+        QCOMPARE(QApplication::focusWidget(), box);
+        // Ctrl+A is the main window's exam: the text is selected by Home, Shift+End.
+        PressKey(Qt::Key_Home);
+        PressKey(Qt::Key_End, Qt::ShiftModifier);
+        PressKey(Qt::Key_Delete);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        PressKey(Qt::Key_Tab);
+        const QString stored =
+            ReadSetting(ConnectionString(), kServerAddressSetting, QStringLiteral("<none>"));
+        QCOMPARE(stored, kept == QLatin1String("<none>") ? QStringLiteral("postgresql://old@h/db") : kept);
+        if (said.isEmpty()) {
+            QVERIFY(messages().isEmpty());
+        } else {
+            QCOMPARE(messages().size(), 1);
+            QVERIFY2(messages()[0].contains(said), qPrintable(messages()[0]));
+        }
     }
 
     void aDurationLastsTheRun_data() {
