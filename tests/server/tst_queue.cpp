@@ -295,9 +295,10 @@ private slots:
         };
         QCOMPARE(learnerOf(QStringLiteral("SELECT Learner FROM tblExamHistory WHERE Seconds = 48123")),
                  QStringList{QStringLiteral("مريم")});
-        QCOMPARE(learnerOf(QStringLiteral("SELECT DISTINCT a.Learner FROM tblExamAnswers a JOIN tblExamHistory "
-                                          "h USING (ExamID) WHERE h.Seconds = 48123")),
-                 QStringList{QStringLiteral("مريم")});
+        QCOMPARE(
+            learnerOf(QStringLiteral("SELECT DISTINCT a.Learner FROM tblExamAnswers a JOIN tblExamHistory "
+                                     "h USING (ExamID) WHERE h.Seconds = 48123")),
+            QStringList{QStringLiteral("مريم")});
         QCOMPARE(learnerOf(QStringLiteral("SELECT Learner || ':' || Box FROM tblLeitner WHERE ID = 9")),
                  QStringList{QStringLiteral("مريم:4")});
     }
@@ -366,6 +367,56 @@ private slots:
     // Started with the server down: one message; the windows read the local copy; an exam taken
     // there waits in the queue with no second message; the editor says edits wait; the server
     // back, opening a window sends the exam up, once.
+    // A server that refuses the program (an unknown user, a missing database, an address with a
+    // password in it) is said once, and the program works on: on the last copy of the server's
+    // bank where there is one, else on the data folder's own bank.
+    void anUnusableServerLeavesTheProgramUsable_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("withCopy");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("unknown user, copy")
+            << QStringLiteral("postgresql://nobody@127.0.0.1:%1/ravex") << true << kOnLocalCopyText;
+        QTest::newRow("missing database, copy")
+            << QStringLiteral("postgresql://ravex@127.0.0.1:%1/none") << true << kOnLocalCopyText;
+        QTest::newRow("unknown user, no copy")
+            << QStringLiteral("postgresql://nobody@127.0.0.1:%1/ravex") << false << kOnOwnBankText;
+        QTest::newRow("password in the address")
+            << QStringLiteral("postgresql://ravex:secret@127.0.0.1:%1/ravex") << false << kOnOwnBankText;
+    }
+    void anUnusableServerLeavesTheProgramUsable() {
+        QFETCH(QString, address);
+        QFETCH(bool, withCopy);
+        QFETCH(QString, after);
+        needServer();
+        const auto unset = qScopeGuard([] {
+            qunsetenv("RAVEX_SERVER");
+            SetModalHandler({});
+        });
+        qputenv("RAVEX_SERVER", address.arg(QUrl(server->url()).port()).toUtf8());
+        QString copyError;
+        RunningProgram program([&](const QString& dataDir) {
+            gDataDir = dataDir;
+            // The copy of the server's bank, or else the PC's own bank (made the same way).
+            RefreshLocalCopy(server->url(), withCopy ? LocalCopyFile() : dataDir + QStringLiteral("515"),
+                             nullptr, &copyError);
+        });
+        QVERIFY2(copyError.isEmpty(), qPrintable(copyError));
+        QVERIFY(program.main);
+        QCOMPARE(program.platform.messages.messages.size(), 1);
+        QVERIFY2(program.platform.messages.messages[0].prompt.endsWith(after),
+                 qPrintable(program.platform.messages.messages[0].prompt));
+        QCOMPARE(DataSourceOf(ConnectionString()),
+                 withCopy ? LocalCopyFile() : gDataDir + QStringLiteral("515"));
+        SetModalHandler([](QDialog* dialog) {
+            ClickButton(dialog, "Command1");
+            return dialog->result();
+        });
+        QWidget* form = program.Open("Command6");
+        QVERIFY(qobject_cast<frmAzmoon*>(form));
+        QCOMPARE(ShownText(form, "lblCount"), QStringLiteral("30"));
+        QCOMPARE(program.platform.messages.messages.size(), 1);
+    }
+
     void startingWithTheServerDown() {
         needServer();
         const auto unset = qScopeGuard([] {
